@@ -1,0 +1,5 @@
+#include "app/pointer_feedback.h"
+
+#include "app/form1.h"
+
+void installPointerFeedback(Form1&) {}

@@ -1,0 +1,3 @@
+#include "app/site_visit.h"
+
+void RandomSiteVisit() {}

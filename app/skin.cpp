@@ -1,0 +1,3 @@
+#include "app/skin.h"
+
+void ApplySkin(QWidget&, const QString&) {}

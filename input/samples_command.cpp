@@ -1,0 +1,5 @@
+#include "input/samples_command.h"
+
+#include "app/form_controls.h"
+
+void loadSampleFilesCommand(FormControls&) {}

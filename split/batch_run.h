@@ -1,0 +1,6 @@
+#pragma once
+
+class FormControls;
+
+// "Start Splitting": splits every listed file into pieces in the output folder.
+void batchSplitCommand(FormControls& form);
