@@ -517,6 +517,8 @@ public:
                            job.length.den * static_cast<std::int64_t>(base_.num), AV_ROUND_DOWN);
         if (length_ <= 0 || length_ > kTimeLimit)
             length_ = length_ <= 0 ? 1 : kTimeLimit;
+        // The mov reader hands out tracks up to a second apart; keep room for twice that.
+        lateMargin_ = av_rescale_q(2 * AV_TIME_BASE, AV_TIME_BASE_Q, base_);
     }
 
     ~Splitter() {
@@ -606,6 +608,7 @@ private:
             lastReferenceDts_ = std::max(lastReferenceDts_, at);
         if (at != AV_NOPTS_VALUE)
             referenceEnd_ = std::max(referenceEnd_, at + packet->duration);
+        finishPreviousWhenSettled();
     }
 
     void start(std::int64_t at) {
@@ -653,7 +656,13 @@ private:
         }
     }
 
+    // A packet of another track that belongs before the last cut but arrives after it (the
+    // file interleaves tracks loosely) still reaches the piece that was just cut.
     void writeCurrent(Held& held) {
+        if (previous_ && !held.reference && beforeTime(held, pieceStart_)) {
+            previous_->write(held, previousStart_, base_);
+            return;
+        }
         if (!piece_)
             openPiece();
         piece_->write(held, pieceStart_, base_);
@@ -665,14 +674,31 @@ private:
                                          pieceName(job_.path, pieceNumber_), reference_);
     }
 
-    void closePiece(std::int64_t end) {
+    // The current piece ends at `end`; it stays open for late packets of other tracks until
+    // the next cut, the end of the file, or the reference track is well past its end.
+    void retirePiece(std::int64_t end) {
+        finishPrevious();
         if (!piece_)
             openPiece();
         if (end - pieceStart_ > length_)
             warnLong(end - pieceStart_);
-        piece_->finish(pieceStart_, end, base_);
-        piece_.reset();
-        pieces_.push_back(pieceName(job_.path, pieceNumber_));
+        previous_ = std::move(piece_);
+        previousStart_ = pieceStart_;
+        previousEnd_ = end;
+        previousNumber_ = pieceNumber_;
+    }
+
+    void finishPrevious() {
+        if (!previous_)
+            return;
+        previous_->finish(previousStart_, previousEnd_, base_);
+        previous_.reset();
+        pieces_.push_back(pieceName(job_.path, previousNumber_));
+    }
+
+    void finishPreviousWhenSettled() {
+        if (previous_ && lastReferenceDts_ - previousEnd_ > lateMargin_)
+            finishPrevious();
     }
 
     // Ends the current piece at `time`: reference packets from `sequence` on and other
@@ -692,7 +718,7 @@ private:
                     writeCurrent(held);
                 rest.pop_front();
             }
-            closePiece(time);
+            retirePiece(time);
         } catch (...) {
             for (Held& held : rest)
                 release(held);
@@ -716,7 +742,8 @@ private:
             writeCurrent(held_.front());
             held_.pop_front();
         }
-        closePiece(std::max(referenceEnd_, pieceStart_));
+        retirePiece(std::max(referenceEnd_, pieceStart_));
+        finishPrevious();
         if (job_.onProgress && lastPercent_ < 100)
             job_.onProgress(100);
     }
@@ -767,6 +794,11 @@ private:
 
     int pieceNumber_ = 0;
     std::unique_ptr<Piece> piece_;
+    std::unique_ptr<Piece> previous_;
+    std::int64_t previousStart_ = 0;
+    std::int64_t previousEnd_ = 0;
+    int previousNumber_ = 0;
+    std::int64_t lateMargin_ = 0;
     std::vector<std::string> pieces_;
     int lastPercent_ = -1;
 };
