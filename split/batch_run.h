@@ -2,5 +2,6 @@
 
 class FormControls;
 
-// "Start Splitting": splits every listed file into pieces in the output folder.
+// "Start Splitting": splits every listed file into pieces in the output folder. A click while a
+// run is going is ignored.
 void batchSplitCommand(FormControls& form);
