@@ -1,5 +1,7 @@
 #include "scripted_dialogs.h"
 
+#include "errors/failure.h"
+
 namespace {
 
 const char* kindName(ScriptedDialogs::Kind kind) {
@@ -28,6 +30,12 @@ ScriptedDialogs& ScriptedDialogs::script(Kind kind, QVariant value) {
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectFailure(Kind kind, const QString& description) {
+    script(kind, description);
+    answers_.back().fails = true;
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::then(std::function<void()> action) {
     pendingAction_ = std::move(action);
     return *this;
@@ -44,6 +52,9 @@ QVariant ScriptedDialogs::answer(Kind kind, const QString& text, const QString& 
     answers_.pop_front();
     if (next.action) {
         next.action();
+    }
+    if (next.fails) {
+        throw Failure(next.value.toString());
     }
     return next.value;
 }

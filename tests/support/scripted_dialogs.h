@@ -33,6 +33,8 @@ public:
     ScriptedDialogs& expectMessage() { return script(Kind::MessageBox, {}); }
     ScriptedDialogs& expectYesNo(bool yes) { return script(Kind::YesNo, yes); }
     ScriptedDialogs& expectWarning() { return script(Kind::Warning, {}); }
+    // The next dialog of this kind fails to show: it throws Failure(description).
+    ScriptedDialogs& expectFailure(Kind kind, const QString& description);
     // Runs when the next dialog is shown, before it is answered (say, to close the window).
     ScriptedDialogs& then(std::function<void()> action);
 
@@ -58,6 +60,7 @@ private:
         Kind kind;
         QVariant value;
         std::function<void()> action;
+        bool fails = false;
     };
     ScriptedDialogs& script(Kind kind, QVariant value);
     QVariant answer(Kind kind, const QString& text, const QString& title, const QString& extra);
