@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
-  fonts-liberation clang libclang-rt-14-dev
+  fonts-liberation clang clang-format libclang-rt-14-dev
   xvfb xauth
 )
 
