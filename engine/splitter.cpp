@@ -11,6 +11,7 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,8 +28,14 @@ namespace corvane::engine {
 namespace {
 
 // Sequential IO in large blocks: the input is read and the pieces written in one sweep.
+// The fuzzer runs on tiny files, where clearing big blocks would cost more than the work.
+#ifdef CORVANE_ENGINE_SMALL_IO
+constexpr int kReadBuffer = 64 << 10;
+constexpr int kWriteBuffer = 64 << 10;
+#else
 constexpr int kReadBuffer = 1 << 20;
 constexpr int kWriteBuffer = 4 << 20;
+#endif
 // Timestamps beyond this are damage; it keeps every sum below int64's edge.
 constexpr std::int64_t kTimeLimit = std::int64_t{1} << 60;
 
@@ -159,7 +166,14 @@ private:
         if (ret < 0)
             fail(Failure::Damaged,
                  "truncated or damaged: its index cannot be read (" + errorText(ret) + ")");
-        ret = avformat_find_stream_info(context_, nullptr);
+        // Fills in what the sample descriptions leave out, such as the length of audio
+        // packets in fragments. One decoding thread: a few frames are all it looks at.
+        std::vector<AVDictionary*> options(context_->nb_streams, nullptr);
+        for (AVDictionary*& o : options)
+            av_dict_set(&o, "threads", "1", 0);
+        ret = avformat_find_stream_info(context_, options.data());
+        for (AVDictionary*& o : options)
+            av_dict_free(&o);
         if (ret < 0)
             fail(Failure::Damaged, "truncated or damaged: " + errorText(ret));
         checkSamplesInsideFile();
@@ -480,6 +494,7 @@ public:
     Splitter(const SplitJob& job, Input& input) : job_(job), input_(input) {
         AVFormatContext* context = input.context();
         outputIndex_.assign(context->nb_streams, -1);
+        usualDuration_.assign(context->nb_streams, 0);
         int next = 0;
         const AVOutputFormat* mp4 = av_guess_format("mp4", nullptr, nullptr);
         for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -518,7 +533,7 @@ public:
         if (length_ <= 0 || length_ > kTimeLimit)
             length_ = length_ <= 0 ? 1 : kTimeLimit;
         // The mov reader hands out tracks up to a second apart; keep room for twice that.
-        lateMargin_ = av_rescale_q(2 * AV_TIME_BASE, AV_TIME_BASE_Q, base_);
+        lateMargin_ = av_rescale_q(2 * AV_TIME_BASE, AVRational{1, AV_TIME_BASE}, base_);
     }
 
     ~Splitter() {
@@ -542,12 +557,18 @@ public:
             if (packet->flags & AV_PKT_FLAG_CORRUPT)
                 fail(Failure::Damaged, "truncated or damaged: a sample is cut short");
             if (packet->stream_index < 0 ||
-                static_cast<unsigned>(packet->stream_index) >= context->nb_streams ||
+                static_cast<std::size_t>(packet->stream_index) >= outputIndex_.size() ||
                 outputIndex_[packet->stream_index] < 0) {
                 av_packet_unref(packet);
                 continue;
             }
             checkTimes(packet);
+            // Fragments may leave the last sample of each run without a length.
+            std::int64_t& usual = usualDuration_[packet->stream_index];
+            if (packet->duration == 0)
+                packet->duration = usual;
+            else
+                usual = packet->duration;
             Held held{av_packet_alloc(), ++sequence_, packet->stream_index == reference_};
             if (!held.packet)
                 fail(Failure::Damaged, "out of memory");
@@ -791,6 +812,7 @@ private:
     std::int64_t referenceEnd_ = 0;
     std::uint64_t sequence_ = 0;
     std::deque<Held> held_;
+    std::vector<std::int64_t> usualDuration_;
 
     int pieceNumber_ = 0;
     std::unique_ptr<Piece> piece_;
