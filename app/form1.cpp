@@ -160,8 +160,8 @@ void Form1::load() {
     ApplySkin(*this, programDirectory_);
     CenterForm(*this);
     customPointerImage_ = LoadHandCursor(programDirectory_);
-    RandomSiteVisit();
-    splash_ = new Splash(settings_, programDirectory_, this);
+    RandomSiteVisit(siteVisitRandom_);
+    splash_ = new Splash(settings_, dialogs_, programDirectory_, this);
     splash_->SplashShow();
     setWindowTitle(applicationTitle());
     setWindowIcon(programIcon());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/form_controls.h"
+#include "app/site_visit.h"
 #include "input/input_list.h"
 #include "settings/settings_store.h"
 
@@ -48,6 +49,8 @@ public:
     // The custom pointer's image; none when the program has no hand cursor file.
     const std::optional<QCursor>& customPointerImage() const { return customPointerImage_; }
     Splash* splash() const { return splash_; }
+    // The draws behind the start-up's site visit; tests fix them.
+    void setSiteVisitRandom(UnitRandom random) { siteVisitRandom_ = std::move(random); }
 
     InputListView* const ListView1;
     QProgressBar* const ProgressBar1;
@@ -98,6 +101,7 @@ private:
     InputList inputList_;
     Splash* splash_ = nullptr;
     std::optional<QCursor> customPointerImage_;
+    UnitRandom siteVisitRandom_ = TimeOfDayRandom();
     double progress_ = 0;
     Pointer pointer_ = Pointer::Default;
     bool closing_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/qt_dialogs.h"
+#include "app/startup_check.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -9,6 +10,9 @@ int main(int argc, char* argv[]) {
     Form1 form(dialogs, QCoreApplication::applicationDirPath());
     dialogs.setOwner(&form);
     form.load();
+    if (StartupCheckRequested()) {
+        return ReportStartup(form);
+    }
     form.show();
     return application.exec();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QLineF>
 #include <QString>
 #include <QWidget>
+#include <array>
 
+class Dialogs;
+class QCheckBox;
+class QLabel;
 class SettingsStore;
 
 // The splash window: the first picture of the Splash folder beside the program, shown framed
@@ -11,12 +16,33 @@ class Splash : public QWidget {
     Q_OBJECT
 
 public:
-    Splash(SettingsStore& settings, const QString& programDirectory, QWidget* parent = nullptr);
+    Splash(SettingsStore& settings, Dialogs& dialogs, const QString& programDirectory,
+           QWidget* parent = nullptr);
 
     // Shows the splash, waits and hides it again; returns at once when there is nothing to show.
     void SplashShow();
 
+    // The picture shown, empty while none was.
+    QString picturePath() const { return picturePath_; }
+
+    // Image1's and Check1's places, and the frame lines Line1 to Line4, in twips.
+    QRectF image1Twips() const { return image1_; }
+    QRectF check1Twips() const { return check1_; }
+    const std::array<QLineF, 4>& linesTwips() const { return lines_; }
+
+    QLabel* const Image1;
+    QCheckBox* const Check1;
+
 private:
+    void Check1_Click(bool checked);
+    void place(QWidget* control, const QRectF& twips);
+
     SettingsStore& settings_;
+    Dialogs& dialogs_;
     QString programDirectory_;
+    QString picturePath_;
+    QRectF image1_;
+    QRectF check1_;
+    std::array<QLineF, 4> lines_;
+    QWidget* const lineLayer_;
 };
