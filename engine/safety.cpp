@@ -9,12 +9,15 @@ namespace corvane::engine {
 
 namespace {
 
-char g_temporary[4096];
-volatile sig_atomic_t g_hasTemporary = 0;
+constexpr int kSlots = 4;
+char g_temporary[kSlots][4096];
+volatile sig_atomic_t g_used[kSlots] = {};
 
 extern "C" void onInterrupt(int signal) {
-    if (g_hasTemporary)
-        ::unlink(g_temporary);
+    for (int i = 0; i < kSlots; ++i) {
+        if (g_used[i])
+            ::unlink(g_temporary[i]);
+    }
     ::_exit(128 + signal);
 }
 
@@ -48,15 +51,22 @@ void releaseSignals() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void registerTemporary(const char* path) {
-    withSignalsHeld([&] {
-        if (path && std::strlen(path) < sizeof g_temporary) {
-            std::strcpy(g_temporary, path);
-            g_hasTemporary = 1;
-        } else {
-            g_hasTemporary = 0;
+int registerTemporary(const char* path) {
+    if (!path || std::strlen(path) >= sizeof g_temporary[0])
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!g_used[i]) {
+            std::strcpy(g_temporary[i], path);
+            g_used[i] = 1;
+            return i;
         }
-    });
+    }
+    return -1;
+}
+
+void forgetTemporary(int slot) {
+    if (slot >= 0 && slot < kSlots)
+        g_used[slot] = 0;
 }
 
 }  // namespace corvane::engine

@@ -3,19 +3,21 @@
 
 namespace corvane::engine {
 
-// SIGTERM, SIGINT and SIGHUP remove the registered temporary file and end the process with
+// SIGTERM, SIGINT and SIGHUP remove the registered temporary files and end the process with
 // 128 + the signal's number. SIGPIPE is ignored so a closed stdout cannot kill us mid-piece.
 void installInterruptCleanup();
 
-// Registers the temporary file that a signal must remove; nullptr clears it. Signals are
-// held off while the record changes, so the handler never sees half a path.
-void registerTemporary(const char* path);
+// Records a temporary file that a signal must remove and returns its slot, or -1 when all
+// slots are taken (two pieces are open at most). Call with signals held.
+int registerTemporary(const char* path);
+// Forgets the file in `slot` (-1 is ignored). Call with signals held.
+void forgetTemporary(int slot);
 
 void holdSignals();
 void releaseSignals();
 
-// Runs `action` (say, renaming the registered file and clearing the record) so that no
-// signal falls between its steps.
+// Runs `action` (say, renaming a registered file and forgetting it) so that no signal falls
+// between its steps.
 template <typename Action>
 auto withSignalsHeld(Action&& action) -> decltype(action()) {
     holdSignals();

@@ -293,7 +293,7 @@ private:
         const int mkError = errno;
         if (writer_.fd >= 0) {
             tempPath_ = buffer.data();
-            registerTemporary(tempPath_.c_str());
+            slot_ = registerTemporary(tempPath_.c_str());
         }
         releaseSignals();
         if (writer_.fd < 0) {
@@ -401,7 +401,8 @@ public:
         const bool renamed = withSignalsHeld([&] {
             if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
                 return false;
-            registerTemporary(nullptr);
+            forgetTemporary(slot_);
+            slot_ = -1;
             return true;
         });
         if (!renamed)
@@ -470,7 +471,8 @@ private:
         if (!tempPath_.empty()) {
             withSignalsHeld([&] {
                 ::unlink(tempPath_.c_str());
-                registerTemporary(nullptr);
+                forgetTemporary(slot_);
+                slot_ = -1;
             });
             tempPath_.clear();
         }
@@ -480,6 +482,7 @@ private:
     const std::vector<int>& outputIndex_;
     std::string finalPath_;
     std::string tempPath_;
+    int slot_ = -1;
     int referenceIndex_;
     FdWriter writer_;
     AVIOContext* io_ = nullptr;
@@ -495,6 +498,7 @@ public:
         AVFormatContext* context = input.context();
         outputIndex_.assign(context->nb_streams, -1);
         usualDuration_.assign(context->nb_streams, 0);
+        latestDecision_.assign(context->nb_streams, AV_NOPTS_VALUE);
         int next = 0;
         const AVOutputFormat* mp4 = av_guess_format("mp4", nullptr, nullptr);
         for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -532,8 +536,6 @@ public:
                            job.length.den * static_cast<std::int64_t>(base_.num), AV_ROUND_DOWN);
         if (length_ <= 0 || length_ > kTimeLimit)
             length_ = length_ <= 0 ? 1 : kTimeLimit;
-        // The mov reader hands out tracks up to a second apart; keep room for twice that.
-        lateMargin_ = av_rescale_q(2 * AV_TIME_BASE, AVRational{1, AV_TIME_BASE}, base_);
     }
 
     ~Splitter() {
@@ -574,9 +576,17 @@ public:
                 fail(Failure::Damaged, "out of memory");
             av_packet_move_ref(held.packet, packet);
             held_.push_back(held);
-            if (held.reference)
+            if (held.reference) {
                 takeReference(held);
+            } else {
+                AVRational unused;
+                const std::int64_t at = decisionTime(held.packet, &unused);
+                std::int64_t& latest = latestDecision_[held.packet->stream_index];
+                if (at != AV_NOPTS_VALUE && (latest == AV_NOPTS_VALUE || at > latest))
+                    latest = at;
+            }
             settle();
+            finishPreviousWhenSettled();
             reportProgress();
         }
         finishLast();
@@ -629,7 +639,6 @@ private:
             lastReferenceDts_ = std::max(lastReferenceDts_, at);
         if (at != AV_NOPTS_VALUE)
             referenceEnd_ = std::max(referenceEnd_, at + packet->duration);
-        finishPreviousWhenSettled();
     }
 
     void start(std::int64_t at) {
@@ -717,9 +726,26 @@ private:
         pieces_.push_back(pieceName(job_.path, previousNumber_));
     }
 
+    // Done once every other audio track has reached the cut; a track that ends earlier
+    // keeps the piece open until the next cut at the latest.
     void finishPreviousWhenSettled() {
-        if (previous_ && lastReferenceDts_ - previousEnd_ > lateMargin_)
-            finishPrevious();
+        if (!previous_)
+            return;
+        const AVFormatContext* context = input_.context();
+        for (std::size_t i = 0; i < outputIndex_.size(); ++i) {
+            const AVStream* stream = context->streams[i];
+            if (outputIndex_[i] < 0 || static_cast<int>(i) == reference_ ||
+                stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+                continue;
+            if (latestDecision_[i] == AV_NOPTS_VALUE ||
+                av_compare_ts(latestDecision_[i], stream->time_base, previousEnd_, base_) < 0)
+                return;
+        }
+        for (const Held& held : held_) {
+            if (!held.reference && beforeTime(held, pieceStart_))
+                return;
+        }
+        finishPrevious();
     }
 
     // Ends the current piece at `time`: reference packets from `sequence` on and other
@@ -820,7 +846,7 @@ private:
     std::int64_t previousStart_ = 0;
     std::int64_t previousEnd_ = 0;
     int previousNumber_ = 0;
-    std::int64_t lateMargin_ = 0;
+    std::vector<std::int64_t> latestDecision_;
     std::vector<std::string> pieces_;
     int lastPercent_ = -1;
 };
