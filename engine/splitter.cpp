@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,11 @@ private:
             fail(Failure::Unreadable, std::string("unreadable: ") + std::strerror(errno));
         if (!looksLikeIsoMedia(head, static_cast<std::size_t>(got)))
             fail(Failure::NotMp4, "not an MP4 file");
+
+        // A damaged index can claim billions of samples; no table of a true file is much
+        // larger than the file itself, so refuse single blocks far beyond it.
+        const std::int64_t cap = std::clamp<std::int64_t>(reader_.size * 64, 32 << 20, INT_MAX);
+        av_max_alloc(static_cast<size_t>(cap));
 
         auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBuffer));
         io_ = avio_alloc_context(buffer, kReadBuffer, 0, &reader_, readFd, nullptr, seekFd);
