@@ -547,6 +547,8 @@ public:
     ~Splitter() {
         for (Held& held : held_)
             release(held);
+        for (Held& held : text_)
+            release(held);
     }
 
     std::vector<std::string> run() {
@@ -581,6 +583,11 @@ public:
             if (!held.packet)
                 fail(Failure::Damaged, "out of memory");
             av_packet_move_ref(held.packet, packet);
+            if (isText(held)) {
+                takeText(held);
+                reportProgress();
+                continue;
+            }
             held_.push_back(held);
             if (held.reference) {
                 takeReference(held);
@@ -771,6 +778,7 @@ private:
                     writeCurrent(held);
                 rest.pop_front();
             }
+            flushText(time);
             retirePiece(time);
         } catch (...) {
             for (Held& held : rest)
@@ -784,6 +792,43 @@ private:
         held_.swap(later);
     }
 
+    // Text tracks wait for the cut so that a line shown across it can be ended there: a
+    // piece then plays no longer than its video, and the line is never written twice.
+    bool isText(const Held& held) const {
+        return !held.reference &&
+               input_.context()->streams[held.packet->stream_index]->codecpar->codec_type ==
+                   AVMEDIA_TYPE_SUBTITLE;
+    }
+
+    void takeText(Held& held) {
+        if (previous_ && started_ && beforeTime(held, pieceStart_)) {
+            endTextAt(held, previousEnd_);
+            writeCurrent(held);
+            release(held);
+            return;
+        }
+        text_.push_back(held);
+    }
+
+    void endTextAt(Held& held, std::int64_t end) {
+        AVPacket* packet = held.packet;
+        const AVRational base = input_.context()->streams[packet->stream_index]->time_base;
+        const std::int64_t at = timeOf(packet);
+        if (at == AV_NOPTS_VALUE)
+            return;
+        const std::int64_t last = av_rescale_q(end, base_, base);
+        if (at + packet->duration > last && last > at)
+            packet->duration = last - at;
+    }
+
+    void flushText(std::int64_t cutTime) {
+        while (!text_.empty() && beforeTime(text_.front(), cutTime)) {
+            endTextAt(text_.front(), cutTime);
+            writeCurrent(text_.front());
+            text_.pop_front();
+        }
+    }
+
     void finishLast() {
         if (!started_)
             start(0);
@@ -795,7 +840,12 @@ private:
             writeCurrent(held_.front());
             held_.pop_front();
         }
-        retirePiece(std::max(referenceEnd_, pieceStart_));
+        const std::int64_t end = std::max(referenceEnd_, pieceStart_);
+        flushText(end);
+        for (Held& held : text_)
+            writeCurrent(held);  // starts past the end of the video: kept, not dropped
+        text_.clear();
+        retirePiece(end);
         finishPrevious();
         if (job_.onProgress && lastPercent_ < 100)
             job_.onProgress(100);
@@ -844,6 +894,7 @@ private:
     std::int64_t referenceEnd_ = 0;
     std::uint64_t sequence_ = 0;
     std::deque<Held> held_;
+    std::deque<Held> text_;
     std::vector<std::int64_t> usualDuration_;
 
     int pieceNumber_ = 0;

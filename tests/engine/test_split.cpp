@@ -353,7 +353,8 @@ private slots:
         QVERIFY(subtitles.open(QIODevice::WriteOnly));
         subtitles.write(
             "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n"
-            "2\n00:00:02,500 --> 00:00:03,500\nTwo\n\n");
+            "2\n00:00:02,500 --> 00:00:03,500\nTwo\n\n"
+            "3\n00:00:03,600 --> 00:00:04,600\nAcross\n\n");
         subtitles.close();
         const QString chapters = path("chapters.txt");
         QFile meta(chapters);
@@ -395,14 +396,21 @@ private slots:
                 QVERIFY(std::abs(m.chapters[c].end - expected[i][c].end) < 1e-3);
             }
         }
-        // "Two" (2.5-3.5 s) is shown 0.5 s into the second piece.
+        // "Two" (2.5-3.5 s) is shown 0.5 s into the second piece; "Across" (3.6-4.6 s) is
+        // ended at the cut at 4 s, so no piece plays longer than its video and audio.
         const Track* text = o.media[1].first("subtitle");
-        bool found = false;
+        bool two = false, across = false;
         for (const Packet& p : text->packets) {
-            if (p.duration > 0 && std::abs(text->seconds(p.pts) - 0.5) < 1e-3)
-                found = true;
+            const double at = text->seconds(p.pts);
+            two |= p.duration > 0 && std::abs(at - 0.5) < 1e-3;
+            across |= std::abs(at - 1.6) < 1e-3 && std::abs(text->seconds(p.duration) - 0.4) < 1e-3;
         }
-        QVERIFY(found);
+        QVERIFY(two);
+        QVERIFY(across);
+        for (const Media& m : o.media) {
+            QVERIFY(m.duration <= 2 + kAudioFrame + 1e-3);
+            QVERIFY(m.first("subtitle")->end() <= 2 + 1e-3);
+        }
     }
 
     void bFramesStartAtZeroWithoutEmptyEdit() {
