@@ -35,7 +35,7 @@ constexpr int kReadBuffer = 64 << 10;
 constexpr int kWriteBuffer = 64 << 10;
 #else
 constexpr int kReadBuffer = 1 << 20;
-constexpr int kWriteBuffer = 4 << 20;
+constexpr int kWriteBuffer = 1 << 20;
 #endif
 // Timestamps beyond this are damage; it keeps every sum below int64's edge.
 constexpr std::int64_t kTimeLimit = std::int64_t{1} << 60;
@@ -324,6 +324,8 @@ private:
         }
         context_->pb = io_;
         context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Otherwise every packet is flushed on its own: one system call per sample.
+        context_->flush_packets = 0;
         av_dict_copy(&context_->metadata, input->metadata, 0);
 
         for (unsigned i = 0; i < input->nb_streams; ++i) {
