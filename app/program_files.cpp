@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+
+#include "errors/failure.h"
+#include "input/walker.h"
 
 QString programFile(const QString& programDirectory, const QString& relativePath) {
     return QDir(programDirectory).filePath(relativePath);
@@ -14,14 +16,10 @@ bool FileExists(const QString& path) {
 }
 
 QStringList OrdinaryFiles(const QString& folder, const QString& pattern) {
-    const QString filter = pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
-    // Without QDir::Hidden and QDir::System the iterator leaves out dot files, sockets, pipes,
-    // devices and dangling links; name filters ignore case unless told otherwise.
-    QDirIterator listing(folder, {filter}, QDir::Files);
-    QStringList names;
-    while (listing.hasNext()) {
-        listing.next();
-        names.append(listing.fileName());
+    try {
+        return AddFolder::FindPlainFiles(folder, pattern);
+    } catch (const Failure&) {
+        // A folder that is missing or cannot be read holds no optional file.
+        return {};
     }
-    return names;
 }

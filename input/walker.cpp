@@ -12,8 +12,9 @@
 namespace AddFolder {
 namespace {
 
-// Plain files and folders; hidden and system entries are left out.
-constexpr QDir::Filters kWalkedEntries = QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot;
+// Folders that are neither hidden nor system. Files are left to FindFiles: a pump for each of
+// them would cost more than the walk itself.
+constexpr QDir::Filters kWalkedEntries = QDir::Dirs | QDir::NoDotAndDotDot;
 // Every entry that is not a folder, hidden and system ones included.
 constexpr QDir::Filters kListedFiles = QDir::Files | QDir::Hidden | QDir::System;
 
@@ -112,9 +113,6 @@ QList<Folder> subfoldersOf(const Folder& parent, QSet<QString>& walked, const Pu
     while (listing.hasNext()) {
         const QFileInfo entry = listing.nextFileInfo();
         pump();
-        if (!entry.isDir()) {
-            continue;
-        }
         QString canonical;
         if (entry.isSymLink()) {
             canonical = entry.canonicalFilePath();
@@ -163,12 +161,14 @@ void CollectSubfolders(QStringList& folders, bool recurse, const Pump& pump) {
     }
 }
 
-QStringList FindFiles(const QString& folder, const QString& pattern) {
+namespace {
+
+QStringList listFiles(const QString& folder, const QString& pattern, QDir::Filters entries) {
     const QString path = withSeparator(folder);
     const NamePattern names(pattern);
     checkListable(path);
     QStringList found;
-    QDirIterator listing(path, kListedFiles);
+    QDirIterator listing(path, entries);
     while (listing.hasNext()) {
         listing.next();
         const QString name = listing.fileName();
@@ -177,6 +177,16 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
         }
     }
     return found;
+}
+
+}  // namespace
+
+QStringList FindFiles(const QString& folder, const QString& pattern) {
+    return listFiles(folder, pattern, kListedFiles);
+}
+
+QStringList FindPlainFiles(const QString& folder, const QString& pattern) {
+    return listFiles(folder, pattern, QDir::Files);
 }
 
 QStringList FilesOfFolder(const QString& listedFolder, const QString& pattern) {

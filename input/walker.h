@@ -25,6 +25,9 @@ void CollectSubfolders(QStringList& folders, bool recurse, const Pump& pump);
 // when the folder cannot be listed or the pattern is no name pattern.
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
+// The same listing without hidden and system files: the plain files that match `pattern`.
+QStringList FindPlainFiles(const QString& folder, const QString& pattern);
+
 // The rows that one folder of a folder list gives: the folder without its trailing separator,
 // a separator and the name, for every name FindFiles returns that does not begin with "~".
 QStringList FilesOfFolder(const QString& listedFolder, const QString& pattern);
