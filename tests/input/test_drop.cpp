@@ -151,13 +151,13 @@ private slots:
         dialogs.expectWarning();
         Form1 form(dialogs, programDir_.path());
         form.load();
-        // Listing pumps: 8 opened + 12 entries = 20, then 7 appended. The walk is done by
-        // then: sub goes before its files are listed.
-        AtPump gone(24, [&] { QDir(at("F/sub")).removeRecursively(); });
+        // Pumps: 8 folders opened and 7 listed, then 7 appended. The walk is done by then: sub
+        // goes before its files are listed.
+        AtPump gone(19, [&] { QDir(at("F/sub")).removeRecursively(); });
         const auto data = filesData({at("G/g.mp4"), at("F"), at("files/~a.txt")});
         drop(form, *data);
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(gone.count(), 24);
+        QCOMPARE(gone.count(), 19);
         const QString report = dialogs.shown[0].text;
         QVERIFY2(report.startsWith("Path not found: " + at("F/sub")), qPrintable(report));
         QVERIFY2(report.contains("in Tarvic11/7/2013.Form1.ListView1_OLEDragDrop at line 0"),

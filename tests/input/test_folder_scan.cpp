@@ -172,12 +172,12 @@ private slots:
         dialogs.expectInput("mp4").expectPickFolder(tree_.path()).expectWarning();
         Form1 form(dialogs, programDir_.path());
         form.load();
-        // Listing pumps: 3 opened + 11 entries + 7 opened + 2 entries = 23, then 8 appended.
-        // The walk is done by then: deep goes before its files are listed.
-        AtPump gone(26, [&] { QDir(at("sub/deep")).removeRecursively(); });
+        // Pumps: 9 folders opened and 8 listed, then 8 appended. The walk is done by then: deep
+        // goes before its files are listed.
+        AtPump gone(21, [&] { QDir(at("sub/deep")).removeRecursively(); });
         form.PushButton4->click();
         VERIFY_DIALOGS(dialogs);
-        QCOMPARE(gone.count(), 26);
+        QCOMPARE(gone.count(), 21);
         const QString report = dialogs.texts(Kind::Warning)[0];
         QVERIFY2(report.contains(at("sub/deep")) && report.contains(reportLine(120)),
                  qPrintable(report));

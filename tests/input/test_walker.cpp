@@ -138,8 +138,8 @@ private slots:
         int pumps = 0;
         QStringList folders{a};
         CollectSubfolders(folders, true, [&] { ++pumps; });
-        // Once per listing opened (3), per entry listed (5) and per folder appended (2).
-        QCOMPARE(pumps, 10);
+        // Once per folder opened (3), per folder listed (2) and per folder appended (2).
+        QCOMPARE(pumps, 7);
     }
 
     void findFilesMatchesThePattern_data() {
