@@ -1,5 +1,7 @@
 // "Start Splitting" headless against the bare engine on the same files, side by side.
 //   batch_bench [large-files] [large-seconds] [small-files]
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,29 @@
 namespace {
 
 constexpr int kRounds = 3;
+
+// Wall time and this process's own processor time, children not included.
+struct Cost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double cpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+class Meter {
+public:
+    Meter() : cpu_(cpuMs()) { timer_.start(); }
+    Cost cost() const { return {timer_.nsecsElapsed() / 1e6, cpuMs() - cpu_}; }
+
+private:
+    QElapsedTimer timer_;
+    double cpu_;
+};
 
 bool ffmpeg(const QStringList& arguments) {
     QProcess process;
@@ -69,14 +94,16 @@ QStringList makeInputs(const QString& folder, const QString& stem, int count, in
     return paths;
 }
 
+// Also waits for the disk, so no run pays for the writes of the one before.
 void emptyFolder(const QString& folder) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
+    ::sync();
 }
 
 // The bare engine: each file already in place, one process after the other.
-double bareEngine(const QString& engine, const QStringList& inputs, const QString& folder,
-                  const QString& seconds) {
+Cost bareEngine(const QString& engine, const QStringList& inputs, const QString& folder,
+                const QString& seconds) {
     emptyFolder(folder);
     QStringList targets;
     for (const QString& input : inputs) {
@@ -84,18 +111,17 @@ double bareEngine(const QString& engine, const QStringList& inputs, const QStrin
         QFile::link(input, target);  // a symbolic link: placing the file costs nothing here
         targets.append(target);
     }
-    QElapsedTimer timer;
-    timer.start();
+    const Meter meter;
     for (const QString& target : targets) {
         QProcess process;
         process.start(engine, {"-split", seconds, target});
         process.waitForFinished(-1);
     }
-    return timer.nsecsElapsed() / 1e6;
+    return meter.cost();
 }
 
-double program(const QString& programDir, const QStringList& inputs, const QString& folder,
-               int interval) {
+Cost program(const QString& programDir, const QStringList& inputs, const QString& folder,
+             int interval) {
     emptyFolder(folder);
     ScriptedDialogs dialogs;
     Form1 form(dialogs, programDir);
@@ -104,36 +130,51 @@ double program(const QString& programDir, const QStringList& inputs, const QStri
     form.setOutputFolderText(folder + u'/');
     form.inputList().append(inputs);
     dialogs.expectMessage();
-    QElapsedTimer timer;
-    timer.start();
+    const Meter meter;
     form.PushButton2->click();
-    const double elapsed = timer.nsecsElapsed() / 1e6;
+    const Cost cost = meter.cost();
     if (!dialogs.unexpected.isEmpty() ||
         dialogs.texts(ScriptedDialogs::Kind::MessageBox) != QStringList{QStringLiteral("Done.")}) {
         std::fprintf(stderr, "the run did not end with Done.:\n%s\n", qPrintable(dialogs.report()));
     }
-    return elapsed;
+    return cost;
 }
 
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+Cost median(QList<Cost> costs) {
+    const auto middle = [&](auto field) {
+        QList<double> values;
+        for (const Cost& cost : costs) {
+            values.append(cost.*field);
+        }
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {middle(&Cost::wallMs), middle(&Cost::cpuMs)};
 }
 
 void compare(const char* what, const QString& engine, const QString& programDir,
              const QStringList& inputs, const QString& work, int interval, const QString& seconds) {
-    QList<double> bare;
-    QList<double> ours;
+    QList<Cost> bare;
+    QList<Cost> ours;
+    // Taking turns at going first, so neither side always meets a warmer cache.
     for (int round = 0; round < kRounds; ++round) {
-        bare.append(bareEngine(engine, inputs, work + "/bare", seconds));
+        if (round % 2 == 0) {
+            bare.append(bareEngine(engine, inputs, work + "/bare", seconds));
+        }
         ours.append(program(programDir, inputs, work + "/program", interval));
+        if (round % 2 == 1) {
+            bare.append(bareEngine(engine, inputs, work + "/bare", seconds));
+        }
     }
-    const double b = median(bare);
-    const double p = median(ours);
+    const Cost b = median(bare);
+    const Cost p = median(ours);
+    const double files = inputs.size();
     std::printf(
-        "%-28s files %4lld  bare engine %9.1f ms  program %9.1f ms  ratio %.3f  "
-        "program's own time %.2f ms per file\n",
-        what, static_cast<long long>(inputs.size()), b, p, p / b, (p - b) / inputs.size());
+        "%s, %lld files\n"
+        "  wall: bare engine %.1f ms, program %.1f ms, ratio %.3f, %.2f ms more per file\n"
+        "  own processor time per file: program %.2f ms, bare driver %.2f ms\n",
+        what, static_cast<long long>(inputs.size()), b.wallMs, p.wallMs, p.wallMs / b.wallMs,
+        (p.wallMs - b.wallMs) / files, p.cpuMs / files, b.cpuMs / files);
     std::fflush(stdout);
 }
 
@@ -157,19 +198,27 @@ int main(int argc, char* argv[]) {
 
     std::printf("making inputs...\n");
     std::fflush(stdout);
-    const QStringList large =
-        makeInputs(work.filePath("large"), "large", largeFiles, largeSeconds, "1280x720");
-    const QStringList small = makeInputs(work.filePath("small"), "small", smallFiles, 2, "160x120");
-    if (large.isEmpty() || small.isEmpty()) {
-        std::fprintf(stderr, "ffmpeg could not make the inputs\n");
-        return 1;
-    }
-    std::printf("large: %lld MB each, %d s\n",
-                static_cast<long long>(QFileInfo(large.first()).size() >> 20), largeSeconds);
-
     // Entry 6 is every 5 minutes, entry 0 every second.
-    compare("large files, every 5 minutes", engine, programDir.path(), large, work.path(), 6,
-            "300");
-    compare("small files, every second", engine, programDir.path(), small, work.path(), 0, "1");
+    if (largeFiles > 0) {
+        const QStringList large =
+            makeInputs(work.filePath("large"), "large", largeFiles, largeSeconds, "1280x720");
+        if (large.isEmpty()) {
+            std::fprintf(stderr, "ffmpeg could not make the inputs\n");
+            return 1;
+        }
+        std::printf("large: %lld MB each, %d s\n",
+                    static_cast<long long>(QFileInfo(large.first()).size() >> 20), largeSeconds);
+        compare("large files, every 5 minutes", engine, programDir.path(), large, work.path(), 6,
+                "300");
+    }
+    if (smallFiles > 0) {
+        const QStringList small =
+            makeInputs(work.filePath("small"), "small", smallFiles, 2, "160x120");
+        if (small.isEmpty()) {
+            std::fprintf(stderr, "ffmpeg could not make the inputs\n");
+            return 1;
+        }
+        compare("small files, every second", engine, programDir.path(), small, work.path(), 0, "1");
+    }
     return 0;
 }

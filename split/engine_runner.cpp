@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QSaveFile>
+#include <optional>
 #include <string_view>
 
 #include "app/form_controls.h"
@@ -58,13 +59,16 @@ EngineRun RunAndWait(const FormControls& form, const QString& program, const QSt
     QEventLoop loop;
     bool ended = false;
     QByteArray errors;
+    // Lines that arrived together show only the latest percent.
     const auto readProgress = [&] {
+        std::optional<int> latest;
         while (process.canReadLine()) {
-            const QByteArray line = process.readLine();
-            if (const auto percent = corvane::engine::parseProgressLine(view(line));
-                percent && onProgress) {
-                onProgress(*percent);
+            if (const auto percent = corvane::engine::parseProgressLine(view(process.readLine()))) {
+                latest = percent;
             }
+        }
+        if (latest && onProgress) {
+            onProgress(*latest);
         }
     };
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, readProgress);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "batch_fixtures.h"
 #include "errors/failure.h"
@@ -47,12 +48,13 @@ void TestBatchEngine::runAndWaitReportsTheEnd_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QList<int>>("progress");
 
+    // A line split across writes is read whole; a number out of range is no progress.
     QTest::newRow("success with progress, odd lines ignored")
         << "sh"
         << QStringList{"-c",
-                       "echo progress 5; echo noise; echo progress 700; printf 'progr'; "
-                       "sleep 0.05; printf 'ess 50\\nprogress 100\\n'"}
-        << 0 << QString() << QList<int>{5, 50, 100};
+                       "echo progress 5; echo noise; echo progress 700; sleep 0.1; printf "
+                       "'progress 9'; sleep 0.1; printf '0\\n'"}
+        << 0 << QString() << QList<int>{5, 90};
     QTest::newRow("non-zero exit gives the last stderr line")
         << "sh"
         << QStringList{"-c",
@@ -85,7 +87,12 @@ void TestBatchEngine::runAndWaitReportsTheEnd() {
     QCOMPARE(run.result, result);
     QCOMPARE(run.succeeded(), result == 0);
     QVERIFY2(run.message.startsWith(message), qPrintable(run.message));
-    QCOMPARE(seen, progress);
+    // Lines that arrive together show only the latest.
+    QCOMPARE(seen.isEmpty(), progress.isEmpty());
+    if (!seen.isEmpty()) {
+        QCOMPARE(seen.last(), progress.last());
+        QVERIFY(std::includes(progress.begin(), progress.end(), seen.begin(), seen.end()));
+    }
     if (!run.succeeded()) {
         QVERIFY(!run.failureDescription().isEmpty());
     }
