@@ -46,6 +46,21 @@ std::optional<Seconds> parseSeconds(std::string_view text, std::string* why) {
     return s;
 }
 
+std::string formatSeconds(const Seconds& seconds) {
+    std::string text = std::to_string(seconds.num / seconds.den);
+    std::string fraction;
+    for (std::int64_t unit = seconds.den / 10, rest = seconds.num % seconds.den; unit > 0;
+         unit /= 10) {
+        fraction += static_cast<char>('0' + rest / unit);
+        rest %= unit;
+    }
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        text += "." + fraction;
+    return text;
+}
+
 namespace {
 
 std::size_t nameStart(std::string_view path) {

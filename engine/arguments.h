@@ -20,6 +20,9 @@ inline constexpr std::int64_t kMaxSeconds = 2147483647;
 // `why` for text that is no number, zero, a negative number or more than kMaxSeconds.
 std::optional<Seconds> parseSeconds(std::string_view text, std::string* why);
 
+// The seconds as a person writes them: "2", "2.5".
+std::string formatSeconds(const Seconds& seconds);
+
 // "dir/a.b.mp4", 1 -> "dir/a.b_001.mp4"; no extension gives ".mp4"; past 999 four digits.
 std::string pieceName(std::string_view path, int number);
 

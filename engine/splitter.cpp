@@ -60,6 +60,18 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A piece's name may use nearly all of the 255 bytes a name can have; its temporary name
+// adds a dot and a suffix, so it keeps only the start of the name, cut between characters.
+std::string temporaryStem(const std::string& name) {
+    constexpr std::size_t kKeep = 200;
+    if (name.size() <= kKeep)
+        return name;
+    std::size_t end = kKeep;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
 bool isOutOfRoom(int error) {
     return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
@@ -291,7 +303,7 @@ private:
         const std::vector<int>& outputIndex = outputIndex_;
         const std::string& finalPath = finalPath_;
         const std::string folder = folderOf(finalPath);
-        std::string pattern = folder + "/." + baseName(finalPath) + ".part-XXXXXX";
+        std::string pattern = folder + "/." + temporaryStem(baseName(finalPath)) + ".part-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         holdSignals();
@@ -874,9 +886,9 @@ private:
         const double asked = static_cast<double>(job_.length.num) / job_.length.den;
         char text[256];
         std::snprintf(text, sizeof text,
-                      "is %.3f s long, %.3f s longer than %g s: the video has no keyframe "
+                      "is %.3f s long, %.3f s longer than %s s: the video has no keyframe "
                       "to cut at in between",
-                      seconds, seconds - asked, asked);
+                      seconds, seconds - asked, formatSeconds(job_.length).c_str());
         warn(baseName(pieceName(job_.path, pieceNumber_)) + " " + text);
     }
 

@@ -105,6 +105,28 @@ private slots:
         QCOMPARE(got->den, den);
     }
 
+    void secondsWrittenBack_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << "30"
+                               << "30";
+        QTest::newRow("fraction") << "2.50"
+                                  << "2.5";
+        QTest::newRow("small") << "0.05"
+                               << "0.05";
+        QTest::newRow("zero fraction") << "7.000"
+                                       << "7";
+        QTest::newRow("largest") << "2147483647"
+                                 << "2147483647";
+    }
+    void secondsWrittenBack() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto parsed = parseSeconds(text.toStdString(), nullptr);
+        QVERIFY(parsed);
+        QCOMPARE(QString::fromStdString(formatSeconds(*parsed)), expected);
+    }
+
     void pieceNames_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("number");

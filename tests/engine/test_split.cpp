@@ -449,6 +449,10 @@ private slots:
                                       << "";
         QTest::newRow("relative") << "rel.mp4"
                                   << "rel.mp4";
+        QTest::newRow("longest name") << QString(246, 'n') + ".mp4"
+                                      << "";
+        QTest::newRow("long non-ASCII name") << QString(123, QChar(0x00E9)) + ".mp4"
+                                             << "";
     }
     void pathsOfEveryKind() {
         QFETCH(QString, name);
