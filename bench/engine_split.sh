@@ -50,10 +50,15 @@ for ((r = 1; r <= rounds; r++)); do
   clean
   cp "$input" "$dir/out/in.mp4"; sync   # the engine writes beside its input
   t0=$(now)
-  /usr/bin/time -f %M -o "$dir/rss" "$engine" -split "$seconds" "$dir/out/in.mp4" >/dev/null
+  if [[ -x /usr/bin/time ]]; then   # Debian's "time" package measures peak memory
+    /usr/bin/time -f %M -o "$dir/rss" "$engine" -split "$seconds" "$dir/out/in.mp4" >/dev/null
+  else
+    "$engine" -split "$seconds" "$dir/out/in.mp4" >/dev/null
+    echo 0 > "$dir/rss"
+  fi
   t1=$(now)
   record engine "$(awk -v a="$t0" -v b="$t1" 'BEGIN{print b-a}')"
-  kb=$(cat "$dir/rss"); (( kb > peak_kb )) && peak_kb=$kb
+  kb=$(cat "$dir/rss"); (( kb > peak_kb )) && peak_kb=$kb || true
 
   clean
   t0=$(now)
@@ -75,4 +80,8 @@ awk -v e="${best[engine]}" -v f="${best[ffmpeg]}" -v c="${best[cp]}" 'BEGIN{
   printf "engine / ffmpeg segment = %.2f (goal <= 1.00)\n", e / f
   printf "engine / cp             = %.2f (goal <= 1.30)\n", e / c
 }'
-echo "engine peak RSS: $((peak_kb / 1024)) MiB (goal < 64)"
+if (( peak_kb > 0 )); then
+  echo "engine peak RSS: $((peak_kb / 1024)) MiB (goal < 64)"
+else
+  echo "engine peak RSS: not measured (install Debian's time package)"
+fi
