@@ -169,6 +169,13 @@ void compare(const char* what, const QString& engine, const QString& programDir,
     const Cost b = median(bare);
     const Cost p = median(ours);
     const double files = inputs.size();
+    QStringList rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        rounds.append(QStringLiteral("%1/%2")
+                          .arg(bare[round].wallMs, 0, 'f', 0)
+                          .arg(ours[round].wallMs, 0, 'f', 0));
+    }
+    std::printf("  rounds, bare/program ms: %s\n", qPrintable(rounds.join(QStringLiteral("  "))));
     std::printf(
         "%s, %lld files\n"
         "  wall: bare engine %.1f ms, program %.1f ms, ratio %.3f, %.2f ms more per file\n"
