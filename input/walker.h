@@ -15,8 +15,8 @@ using Pump = std::function<void()>;
 // grouped by parent in the parents' order and each group in listing order. Hidden and system
 // folders are not entered; a folder reached a second time (through a link) is not walked
 // again. With `recurse` false only the folders directly below are added. Pumps after opening
-// each folder, for every entry listed and for every folder appended. Throws Failure, having
-// appended nothing, when a folder cannot be listed.
+// each folder, for every sub-folder it lists and for every folder appended. Throws Failure,
+// having appended nothing, when a folder cannot be listed.
 void CollectSubfolders(QStringList& folders, bool recurse, const Pump& pump);
 
 // The names of the files in `folder` (with or without its trailing separator) that match

@@ -216,6 +216,29 @@ private slots:
         QCOMPARE(form.inputList().paths(), QStringList{at("sub/deep/readme.TXT")});
     }
 
+    void commandsStayUsableDuringTheWalk() {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput("mp4").expectPickFolder(tree_.path());
+        dialogs.expectInput("txt").expectPickFolder(tree_.path() + "/sub");
+        Form1 form(dialogs, programDir_.path());
+        form.load();
+        form.inputList().append(QStringLiteral("/earlier.mp4"));
+        // The user clears the list and starts a second scan while the first one walks.
+        AtPump nested(2, [&] {
+            form.PushButton3->click();
+            form.PushButton4->click();
+        });
+        form.PushButton4->click();
+        VERIFY_DIALOGS(dialogs);
+        QCOMPARE(nested.count(), 2);
+        compareGroups(form.inputList().paths(),
+                      {{at("sub/deep/readme.TXT")},
+                       {at("a.mp4"), at("mid~dle.mp4"), at(".hidden.mp4")},
+                       {at("sub/B.MP4")},
+                       {at("sub/deep/c.Mp4")}});
+        QCOMPARE(form.pointer(), Pointer::Default);
+    }
+
     void closingTheWindowDuringTheWalkEndsTheCommand() {
         ScriptedDialogs dialogs;
         dialogs.expectInput("mp4").expectPickFolder(tree_.path());
