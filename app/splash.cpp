@@ -22,6 +22,14 @@ constexpr float kCheckGap = 20;
 constexpr float kLineReach = 10000;
 constexpr float kLineInset = 10;
 
+void paintWhite(QWidget* widget) {
+    QPalette white = widget->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Button, Qt::white);
+    widget->setPalette(white);
+    widget->setAutoFillBackground(true);
+}
+
 float pixelsToTwips(int pixels, double dpi) {
     return float(pixels) * 1440.0f / float(dpi);
 }
@@ -62,10 +70,7 @@ Splash::Splash(SettingsStore& settings, Dialogs& dialogs, const QString& program
       check1_(120, 1200, 4215, 375),
       lineLayer_(new LineLayer(lines_, this)) {
     setObjectName(QStringLiteral("Splash"));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintWhite(this);
     place(this, QRectF(0, 0, 4560, 3030));
 
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -75,7 +80,7 @@ Splash::Splash(SettingsStore& settings, Dialogs& dialogs, const QString& program
     font.setPointSizeF(9);
     font.setBold(true);
     Check1->setFont(font);
-    Check1->setAutoFillBackground(true);
+    paintWhite(Check1);
     place(Check1, check1_);
     Check1->raise();
     connect(Check1, &QCheckBox::clicked, this, &Splash::Check1_Click);

@@ -138,6 +138,12 @@ private slots:
         if (drawn.height() > reach + 1) {
             QVERIFY(!isLine(0, reach + 1));
         }
+        // The box's white background covers the picture's bottom edge.
+        const QRect box = splash.Check1->geometry();
+        const QPoint inBox(std::min(box.right() - 4, drawn.width() - 4), box.top() + 2);
+        if (inBox.y() >= 0 && inBox.y() < picture.height()) {
+            QCOMPARE(seen.image.pixelColor(inBox), QColor(Qt::white));
+        }
     }
 
     void theBoxStoresTheWish_data() {
