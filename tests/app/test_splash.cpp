@@ -177,6 +177,24 @@ private slots:
         QCOMPARE(next.shown, stored != "1");
     }
 
+    void aWishThatCannotBeStoredIsTold() {
+        TempConfigHome home;
+        QVERIFY(QDir().mkpath(SettingsStore::filePath()));  // a folder where the file belongs
+        QTemporaryDir programDir;
+        writePicture(programDir.filePath("Splash/picture.png"), QSize(480, 240));
+        SettingsStore settings;
+        ScriptedDialogs dialogs;
+        dialogs.expectWarning();
+        Splash splash(settings, dialogs, programDir.path());
+        const SplashSeen seen = watchSplash(
+            [&] { return &splash; }, [&] { splash.SplashShow(); },
+            [&] { QTest::mouseClick(splash.Check1, Qt::LeftButton, {}, QPoint(8, 12)); });
+        QVERIFY(seen.shown);
+        VERIFY_DIALOGS(dialogs);
+        QVERIFY(dialogs.shown.first().text.contains("ShowAgain"));
+        QCOMPARE(dialogs.shown.first().title, QStringLiteral("Corvane"));
+    }
+
     void whenTheSplashShows_data() {
         QTest::addColumn<QString>("showAgain");
         QTest::addColumn<QStringList>("files");
