@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -70,6 +71,17 @@ std::string temporaryStem(const std::string& name) {
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
         --end;
     return name.substr(0, end);
+}
+
+// QuickTime pieces for QuickTime files: that writer also takes PCM audio and other codecs
+// an MP4 file cannot hold.
+const char* writerFor(const std::string& path) {
+    const auto dot = path.find_last_of("./");
+    std::string extension =
+        dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : "";
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "mov" || extension == "qt" ? "mov" : "mp4";
 }
 
 bool isOutOfRoom(int error) {
@@ -322,10 +334,7 @@ private:
         }
         ::fchmod(writer_.fd, g_fileMode);
 
-        const std::string extension = finalPath.substr(finalPath.find_last_of('.') + 1);
-        const bool quickTime = extension == "mov" || extension == "MOV" || extension == "qt";
-        if (avformat_alloc_output_context2(&context_, nullptr, quickTime ? "mov" : "mp4", nullptr) <
-            0)
+        if (avformat_alloc_output_context2(&context_, nullptr, writerFor(finalPath), nullptr) < 0)
             fail(Failure::WriteFailed, "cannot prepare a piece");
         auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kWriteBuffer));
         io_ =
@@ -520,7 +529,8 @@ public:
         usualDuration_.assign(context->nb_streams, 0);
         latestDecision_.assign(context->nb_streams, AV_NOPTS_VALUE);
         int next = 0;
-        const AVOutputFormat* mp4 = av_guess_format("mp4", nullptr, nullptr);
+        const char* writer = writerFor(job.path);
+        const AVOutputFormat* format = av_guess_format(writer, nullptr, nullptr);
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             AVStream* stream = context->streams[i];
             const AVMediaType type = stream->codecpar->codec_type;
@@ -531,11 +541,13 @@ public:
                 stream->discard = AVDISCARD_ALL;
                 continue;
             }
-            if (avformat_query_codec(mp4, stream->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+            if (avformat_query_codec(format, stream->codecpar->codec_id, FF_COMPLIANCE_NORMAL) !=
+                1) {
                 stream->discard = AVDISCARD_ALL;
                 warn("track " + std::to_string(i + 1) + " (" +
-                     avcodec_get_name(stream->codecpar->codec_id) +
-                     ") is left out: an MP4 file cannot hold it");
+                     avcodec_get_name(stream->codecpar->codec_id) + ") is left out: " +
+                     (std::strcmp(writer, "mov") == 0 ? "a QuickTime" : "an MP4") +
+                     " file cannot hold it");
                 continue;
             }
             outputIndex_[i] = next++;

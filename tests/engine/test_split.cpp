@@ -300,6 +300,11 @@ private slots:
         QTest::newRow("video only") << "silent.mp4" << videoSource(6) + h264 << 3;
         QTest::newRow("QuickTime")
             << "clip.mov" << videoSource(6) + audioSource(6) + h264 + aac << 3;
+        QTest::newRow("QuickTime with PCM audio")
+            << "pcm.MOV"
+            << videoSource(6) + audioSource(6) + h264 +
+                   QStringList{"-c:a", "pcm_s16le", "-shortest"}
+            << 3;
         QTest::newRow("H.265")
             << "hevc.mp4"
             << videoSource(6) + audioSource(6) +
