@@ -102,7 +102,21 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
-        program.start(QDir(prefix_.path()).filePath(CORVANE_INSTALL_BINDIR "/corvane"), {});
+        const QString launcher = QDir(prefix_.path()).filePath(CORVANE_INSTALL_BINDIR "/corvane");
+        if (::geteuid() == 0) {
+            // Root writes anywhere: start the program as an ordinary user, who cannot write
+            // to the installed folder.
+            QFile::setPermissions(prefix_.path(), QFile::permissions(prefix_.path()) |
+                                                      QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(home.path(), QFile::permissions(home.path()) | QFile::ReadOther |
+                                                   QFile::WriteOther | QFile::ExeOther);
+            environment.insert("HOME", home.path());
+            program.setProcessEnvironment(environment);
+            program.start("setpriv",
+                          {"--reuid=65534", "--regid=65534", "--clear-groups", launcher});
+        } else {
+            program.start(launcher, {});
+        }
         QVERIFY(program.waitForFinished(60000));
         const QString report = QString::fromLocal8Bit(program.readAllStandardOutput());
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
