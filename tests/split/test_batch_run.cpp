@@ -58,6 +58,7 @@ private slots:
     void fileThatIsNoMp4_data();
     void fileThatIsNoMp4();
     void rowRemovedDuringTheRun();
+    void changesDuringTheRunApplyFromTheNextPass();
     void secondClickIsIgnored();
     void engineGoesToPrivateFolderWhenProgramFolderIsBlocked();
     void engineThatCannotBeWrittenAnywhere();
@@ -351,6 +352,26 @@ void TestBatchRun::rowRemovedDuringTheRun() {
     QCOMPARE(reportedLabels(bench.dialogs), QList<int>{110});
     QCOMPARE(bench.dialogs.texts(Kind::MessageBox), QStringList{"Done."});
     QCOMPARE(entryNames(bench.out()), expectedPieces("a", 2) + expectedPieces("b", 2));
+}
+
+void TestBatchRun::changesDuringTheRunApplyFromTheNextPass() {
+    Bench bench;
+    bench.form.selectInterval(4);
+    bench.form.inputList().append({clip(4, bench.in("a.mp4")), clip(4, bench.in("b.mp4"))});
+    const QString other = bench.environment.work.filePath("other/");
+    QVERIFY(QDir().mkpath(other));
+    bench.dialogs
+        .then([&] {
+            bench.form.setOutputFolderText(other);
+            bench.form.selectInterval(3);  // every 30 seconds: no prompt for the next file
+        })
+        .expectInput("2")
+        .expectMessage();
+    bench.form.PushButton2->click();
+
+    VERIFY_DIALOGS(bench.dialogs);
+    QCOMPARE(entryNames(bench.out()), expectedPieces("a", 2));
+    QCOMPARE(entryNames(other), expectedPieces("b", 1));
 }
 
 void TestBatchRun::secondClickIsIgnored() {
