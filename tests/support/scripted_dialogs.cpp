@@ -1,8 +1,31 @@
 #include "scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "errors/failure.h"
 
 namespace {
+
+// No test run may open a real browser: web addresses end here unless a test catches them
+// itself (it registers its own handler later, which replaces this one).
+class WebAddressSink : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+public slots:
+    void open(const QUrl&) {}
+};
+
+void catchWebAddresses() {
+    auto* sink = new WebAddressSink(QCoreApplication::instance());
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), sink, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), sink, "open");
+}
+Q_COREAPP_STARTUP_FUNCTION(catchWebAddresses)
 
 const char* kindName(ScriptedDialogs::Kind kind) {
     switch (kind) {
@@ -106,3 +129,5 @@ bool ScriptedDialogs::askYesNo(const QString& text, const QString& title) {
 void ScriptedDialogs::warningBox(const QString& text, const QString& title) {
     answer(Kind::Warning, text, title, QString());
 }
+
+#include "scripted_dialogs.moc"
