@@ -12,6 +12,7 @@
 
 #include "app/app_title.h"
 #include "app/center_form.h"
+#include "app/design_look.h"
 #include "app/dialogs.h"
 #include "app/hand_cursor.h"
 #include "app/pointer_feedback.h"
@@ -31,27 +32,12 @@
 
 namespace {
 
-QFont arialBold(double points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
 QIcon programIcon() {
     QIcon icon;
     for (int size : {256, 128, 48, 32}) {
         icon.addFile(QStringLiteral(":/icons/corvane-%1.png").arg(size), QSize(size, size));
     }
     return icon;
-}
-
-void paintWhite(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Button, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/app_title.h"
 #include "app/center_form.h"
+#include "app/design_look.h"
 #include "app/development_run.h"
 #include "app/dialogs.h"
 #include "app/pause.h"
@@ -21,14 +22,6 @@ constexpr float kBelowPicture = 300;
 constexpr float kCheckGap = 20;
 constexpr float kLineReach = 10000;
 constexpr float kLineInset = 10;
-
-void paintWhite(QWidget* widget) {
-    QPalette white = widget->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Button, Qt::white);
-    widget->setPalette(white);
-    widget->setAutoFillBackground(true);
-}
 
 float pixelsToTwips(int pixels, double dpi) {
     return float(pixels) * 1440.0f / float(dpi);
@@ -76,10 +69,7 @@ Splash::Splash(SettingsStore& settings, Dialogs& dialogs, const QString& program
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Image1, image1_);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    font.setBold(true);
-    Check1->setFont(font);
+    Check1->setFont(arialBold(9));
     paintWhite(Check1);
     place(Check1, check1_);
     Check1->raise();
