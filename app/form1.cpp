@@ -59,6 +59,7 @@ Form1::Form1(Dialogs& dialogs, const QString& programDirectory, QWidget* parent)
       Text2(new QLineEdit(Frame2)),
       PushButton6(new QPushButton(QStringLiteral("..."), Frame2)),
       dialogs_(dialogs),
+      controlWrites_(dialogs),
       programDirectory_(programDirectory) {
     setObjectName(QStringLiteral("Form1"));
     ListView1->setModel(&inputList_);
@@ -256,15 +257,7 @@ void Form1::Text2_Change() {
 }
 
 void Form1::storeFromControl(void (Form1::*handler)()) {
-    try {
-        (this->*handler)();
-        storeFailureTold_ = false;
-    } catch (const Failure& failure) {
-        if (!storeFailureTold_) {
-            storeFailureTold_ = true;
-            dialogs_.warningBox(failure.description(), applicationTitle());
-        }
-    }
+    controlWrites_.run([this, handler] { (this->*handler)(); });
 }
 
 void Form1::ListView1_KeyDown() {

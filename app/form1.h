@@ -7,6 +7,7 @@
 #include "app/form_controls.h"
 #include "app/site_visit.h"
 #include "input/input_list.h"
+#include "settings/control_writes.h"
 #include "settings/settings_store.h"
 
 class InputListView;
@@ -96,6 +97,7 @@ private:
     void removeSelectedRow();
 
     Dialogs& dialogs_;
+    ControlWrites controlWrites_;
     QString programDirectory_;
     SettingsStore settings_;
     InputList inputList_;
@@ -105,5 +107,4 @@ private:
     double progress_ = 0;
     Pointer pointer_ = Pointer::Default;
     bool closing_ = false;
-    bool storeFailureTold_ = false;
 };

@@ -5,10 +5,11 @@
 #include <QFileInfo>
 
 #include "errors/failure.h"
+#include "input/paths.h"
 #include "input/walker.h"
 
 QString programFile(const QString& programDirectory, const QString& relativePath) {
-    return QDir(programDirectory).filePath(relativePath);
+    return joinFolderAndName(programDirectory, QDir::toNativeSeparators(relativePath));
 }
 
 bool FileExists(const QString& path) {

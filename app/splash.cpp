@@ -9,11 +9,9 @@
 #include "app/center_form.h"
 #include "app/design_look.h"
 #include "app/development_run.h"
-#include "app/dialogs.h"
 #include "app/pause.h"
 #include "app/program_files.h"
 #include "app/twips.h"
-#include "errors/failure.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -22,10 +20,6 @@ constexpr float kBelowPicture = 300;
 constexpr float kCheckGap = 20;
 constexpr float kLineReach = 10000;
 constexpr float kLineInset = 10;
-
-float pixelsToTwips(int pixels, double dpi) {
-    return float(pixels) * 1440.0f / float(dpi);
-}
 
 // Draws the four frame lines over the picture; Check1 stays above them.
 class LineLayer : public QWidget {
@@ -57,7 +51,7 @@ Splash::Splash(SettingsStore& settings, Dialogs& dialogs, const QString& program
       Image1(new QLabel(this)),
       Check1(new QCheckBox(QStringLiteral("Hide this at next startup"), this)),
       settings_(settings),
-      dialogs_(dialogs),
+      controlWrites_(dialogs),
       programDirectory_(programDirectory),
       image1_(120, 240, 1215, 855),
       check1_(120, 1200, 4215, 375),
@@ -119,9 +113,7 @@ void Splash::SplashShow() {
 }
 
 void Splash::Check1_Click(bool checked) {
-    try {
+    controlWrites_.run([&] {
         settings_.write(Setting::ShowAgain, checked ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const Failure& failure) {
-        dialogs_.warningBox(failure.description(), applicationTitle());
-    }
+    });
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "settings/control_writes.h"
+
 class Dialogs;
 class QCheckBox;
 class QLabel;
@@ -38,7 +40,7 @@ private:
     void place(QWidget* control, const QRectF& twips);
 
     SettingsStore& settings_;
-    Dialogs& dialogs_;
+    ControlWrites controlWrites_;
     QString programDirectory_;
     QString picturePath_;
     QRectF image1_;

@@ -6,6 +6,10 @@ QString joinFolderAndName(const QString& folder, const QString& name) {
     return folder + QDir::separator() + name;
 }
 
+QString withTrailingSeparator(const QString& folder) {
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
 QString repairRootSeparator(const QString& path) {
 #ifdef Q_OS_WIN
     QString repaired = path;

@@ -8,6 +8,7 @@
 #include "app/app_title.h"
 #include "app/dialogs.h"
 #include "app/form_controls.h"
+#include "app/program_files.h"
 #include "errors/labelled_command.h"
 #include "input/input_list.h"
 #include "input/paths.h"
@@ -16,7 +17,7 @@
 void loadSampleFilesCommand(FormControls& form) {
     Dialogs& dialogs = form.dialogs();
     LabelledCommand command(dialogs, QStringLiteral("PushButton5_Click"));
-    const QString samples = joinFolderAndName(form.programDirectory(), QStringLiteral("Samples"));
+    const QString samples = programFile(form.programDirectory(), QStringLiteral("Samples"));
     QStringList names;
     command.run(100, [&] {
         // A missing Samples folder is no failure: it just holds no file.

@@ -18,10 +18,6 @@ constexpr QDir::Filters kWalkedEntries = QDir::Dirs | QDir::NoDotAndDotDot;
 // Every entry that is not a folder, hidden and system ones included.
 constexpr QDir::Filters kListedFiles = QDir::Files | QDir::Hidden | QDir::System;
 
-QString withSeparator(const QString& folder) {
-    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
-}
-
 // Canonical paths are written with "/" on every platform.
 QString canonicalChild(const QString& canonical, const QString& name) {
     return canonical.endsWith(u'/') ? canonical + name : canonical + u'/' + name;
@@ -164,7 +160,7 @@ void CollectSubfolders(QStringList& folders, bool recurse, const Pump& pump) {
 namespace {
 
 QStringList listFiles(const QString& folder, const QString& pattern, QDir::Filters entries) {
-    const QString path = withSeparator(folder);
+    const QString path = withTrailingSeparator(folder);
     const NamePattern names(pattern);
     checkListable(path);
     QStringList found;

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "errors/failure.h"
+#include "input/paths.h"
 #include "split/interval_choices.h"
 
 namespace {
@@ -76,6 +77,5 @@ QString DesktopFolderWithSlash() {
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::homePath();
     }
-    folder = QDir::toNativeSeparators(folder);
-    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+    return withTrailingSeparator(QDir::toNativeSeparators(folder));
 }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "app/program_files.h"
 #include "errors/failure.h"
+#include "input/paths.h"
 #include "split/engine_runner.h"
 #include "split/staging.h"
 
@@ -26,7 +28,7 @@ QString PrivateEngineFolder() {
 }
 
 EngineFile::EngineFile(const QString& programDirectory)
-    : path_(programDirectory + QDir::separator() + kEngineName) {}
+    : path_(programFile(programDirectory, kEngineName)) {}
 
 EngineFile::~EngineFile() {
     if (written_) {
@@ -41,7 +43,7 @@ void EngineFile::write(const QByteArray& image) {
         return;
     } catch (const Failure& programFolder) {
         try {
-            const QString privatePath = PrivateEngineFolder() + QDir::separator() + kEngineName;
+            const QString privatePath = joinFolderAndName(PrivateEngineFolder(), kEngineName);
             WriteBinaryFile(image, privatePath);
             path_ = privatePath;
             written_ = true;
